@@ -1,5 +1,6 @@
 // The history of games: names, results worked out from inputs, Glicko-2,
-// and the SQLite store and its journal on real files.
+// and the store (SQLite in a real file, a real PostgreSQL server) and its
+// journal.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pqxx/pqxx>
+#include <thread>
 
 #include "replay/ReplayCheck.h"
 #include "replay/ReplayReader.h"
@@ -15,6 +18,7 @@
 #include "server/GameStore.h"
 #include "server/Glicko2.h"
 #include "server/PlayerIdentity.h"
+#include "tests/support/RealPostgres.h"
 
 namespace qx::server {
 namespace {
@@ -156,62 +160,171 @@ TEST(GameOutcome, ResultsComeFromTheInputsAndWhoLeft) {
     EXPECT_EQ(GameOutcome::Of(damaged).reason, "damaged");
 }
 
-TEST(GameStore, KeepsGamesRatingsAndReplaysInARealFile) {
+// Each back end in turn: SQLite in a file, and PostgreSQL in a real server
+// started for the suite when a test needs it (each test in a database of
+// its own).
+class StoreTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    static void TearDownTestSuite() {
+        delete postgres;
+        postgres = nullptr;
+    }
+
+    void SetUp() override {
+        if (IsPostgres()) {
+            if (!postgres) postgres = new test::RealPostgres();
+            ASSERT_FALSE(postgres->Url().empty()) << "no PostgreSQL could be started";
+            static int made = 0;
+            const std::string name = "t" + std::to_string(++made);
+            pqxx::connection admin(postgres->Url());
+            pqxx::nontransaction(admin).exec("CREATE DATABASE " + name);
+            location = postgres->Url();
+            location.replace(location.find("/postgres?"), 9, "/" + name);
+        } else {
+            location = folder.path + "/history.sqlite";
+        }
+    }
+    bool IsPostgres() const { return std::string(GetParam()) == "postgresql"; }
+    std::unique_ptr<GameStore> Opened() {
+        auto store = GameStore::Make(location);
+        std::string error;
+        EXPECT_EQ(store->Open(error), GameStore::OpenResult::Ok) << error;
+        return store;
+    }
+    // Runs SQL on the store's database outside the store.
+    void Execute(const std::string& sql) {
+        if (IsPostgres()) {
+            pqxx::connection c(location);
+            pqxx::nontransaction(c).exec(sql);
+        } else {
+            sqlite3* db = nullptr;
+            sqlite3_open(location.c_str(), &db);
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+    }
+
+    static test::RealPostgres* postgres;
     TempFolder folder;
-    const std::string path = folder.path + "/history.sqlite";
+    std::string location;
+};
+test::RealPostgres* StoreTest::postgres = nullptr;
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_P(StoreTest, KeepsGamesRatingsAndReplays) {
     std::string error;
     FinishedGame game = QuietGame(3000, 100);
     game.firstOut = 0;  // the Emperor left: the Rebel wins, rated
     game.players[0].name = "'); DROP TABLE x;--";
     game.players[1].name = "</script>\"\\";
-    const GameOutcome outcome = GameOutcome::Of(game);
+    GameOutcome outcome = GameOutcome::Of(game);
+    outcome.replay += std::string("\0\xff\x01", 3);  // bytes, not text, survive
     int64_t id = 0;
     {
-        GameStore store;
-        ASSERT_EQ(store.Open(path, error), GameStore::OpenResult::Ok) << error;
-        ASSERT_TRUE(store.Keep(game, outcome, id, error)) << error;
+        auto store = Opened();
+        ASSERT_TRUE(store->Keep(game, outcome, id, error)) << error;
         int64_t again = 0;
-        ASSERT_TRUE(store.Keep(game, outcome, again, error)) << error;  // a journal read twice
+        ASSERT_TRUE(store->Keep(game, outcome, again, error)) << error;  // a journal read twice
         EXPECT_EQ(again, id);
     }
-    GameStore store;  // opened again: the schema is there, nothing migrates twice
-    ASSERT_EQ(store.Open(path, error), GameStore::OpenResult::Ok) << error;
-    const std::string games = store.GamesJson("", 50);
+    auto store = Opened();  // opened again: the schema is there, nothing migrates twice
+    const std::string games = store->GamesJson("", 50).value_or("");
     EXPECT_NE(games.find("\"id\":" + std::to_string(id)), std::string::npos) << games;
+    EXPECT_NE(games.find(R"("ended":"2025-12-06T05:46:50.000Z")"), std::string::npos) << games;
     EXPECT_NE(games.find(R"("name":"'); DROP TABLE x;--")"), std::string::npos) << games;
     EXPECT_NE(games.find(R"("name":"\u003c/script\u003e\"\\")"), std::string::npos) << games;
     EXPECT_NE(games.find(R"("result":"rebel","reason":"left","rated":true)"), std::string::npos);
     EXPECT_NE(games.find(R"("rating_before":1500.00)"), std::string::npos) << games;
     EXPECT_EQ(games.find("\"id\":", games.find("\"id\":") + 1), std::string::npos);  // once
-    EXPECT_EQ(store.GamesJson("'); DROP TABLE x;--", 50), games);
-    EXPECT_EQ(store.GamesJson(std::string(64, 'b'), 50), games);
-    EXPECT_EQ(store.GamesJson("Nobody", 50), "{\"games\":[]}\n");
-    const std::string board = store.LeaderboardJson(10);
+    EXPECT_EQ(store->GamesJson("'); DROP TABLE x;--", 50), games);
+    EXPECT_EQ(store->GamesJson(std::string(64, 'b'), 50), games);
+    EXPECT_EQ(store->GamesJson("Nobody", 50), "{\"games\":[]}\n");
+    const std::string board = store->LeaderboardJson(10).value_or("");
     const size_t rebel = board.find("\\u003c/script"), emperor = board.find("DROP TABLE");
-    ASSERT_NE(rebel, std::string::npos);
+    ASSERT_NE(rebel, std::string::npos) << board;
     EXPECT_LT(rebel, emperor) << board;  // the winner first
-    ASSERT_TRUE(store.Replay(id));
-    EXPECT_EQ(*store.Replay(id), outcome.replay);
-    EXPECT_FALSE(store.Replay(id + 1));
-    ASSERT_TRUE(store.DropReplaysBefore(game.endedAt + 1, error)) << error;
-    EXPECT_FALSE(store.Replay(id));  // the result stays, the replay goes
-    EXPECT_NE(store.GamesJson("", 50).find("\"replay\":null"), std::string::npos);
+    std::optional<std::string> replay;
+    ASSERT_TRUE(store->Replay(id, replay));
+    EXPECT_EQ(replay, outcome.replay);
+    ASSERT_TRUE(store->Replay(id + 1, replay));
+    EXPECT_FALSE(replay);
+    ASSERT_TRUE(store->DropReplaysBefore(game.endedAt + 1, error)) << error;
+    ASSERT_TRUE(store->Replay(id, replay));
+    EXPECT_FALSE(replay);  // the result stays, the replay goes
+    EXPECT_NE(store->GamesJson("", 50).value_or("").find("\"replay\":null"), std::string::npos);
 }
 
-TEST(GameStore, RefusesADamagedFileAndANewerSchema) {
+// A database of a later version is not written; one of the first version
+// (SQLite: its version in user_version, no servers table) is brought up to
+// date with its games.
+TEST_P(StoreTest, MigratesOlderAndRefusesNewerSchemas) {
+    std::string error;
+    int64_t id = 0;
+    ASSERT_TRUE(
+        Opened()->Keep(QuietGame(300, 300), GameOutcome::Of(QuietGame(300, 300)), id, error));
+    Execute(IsPostgres() ? "DROP TABLE servers; UPDATE schema_version SET version=1"
+                         : "DROP TABLE servers; DROP TABLE schema_version; PRAGMA user_version=1");
+    auto store = Opened();
+    EXPECT_NE(store->GamesJson("", 5).value_or("").find("\"id\":" + std::to_string(id)),
+              std::string::npos);
+    store->Close();
+    Execute("UPDATE schema_version SET version=99");
+    EXPECT_NE(GameStore::Make(location)->Open(error), GameStore::OpenResult::Ok);
+    EXPECT_NE(error.find("newer version (99)"), std::string::npos) << error;
+}
+
+// Servers of a fleet sharing one PostgreSQL: they start at once (one
+// migrates, the others wait for it) and keep games of the same two players
+// at once; no rating update is lost.
+TEST_P(StoreTest, ServersSharingTheDatabaseLoseNoRatingUpdate) {
+    if (!IsPostgres()) GTEST_SKIP() << "a SQLite file is one server's";
+    constexpr int kServers = 3, kGames = 8;
+    std::vector<std::thread> servers;
+    servers.reserve(kServers);
+    std::atomic<int> failures{0};
+    for (int s = 0; s < kServers; ++s) {
+        servers.emplace_back([&, s] {
+            auto store = GameStore::Make(location);
+            std::string error;
+            if (store->Open(error) != GameStore::OpenResult::Ok) ++failures;
+            for (int g = 0; g < kGames; ++g) {
+                FinishedGame game = QuietGame(300, 300);
+                game.id = std::to_string(s) + "-" + std::to_string(g);
+                if (g % 2) std::swap(game.players[0], game.players[1]);
+                int64_t id = 0;
+                if (!store->Keep(game, GameOutcome::Of(game), id, error)) ++failures;
+            }
+        });
+    }
+    for (std::thread& t : servers) t.join();
+    EXPECT_EQ(failures, 0);
+    const std::string board = Opened()->LeaderboardJson(10).value_or("");
+    const std::string played = "\"games\":" + std::to_string(kServers * kGames);
+    int counted = 0;  // Ada's and Bob's
+    for (size_t at = board.find(played); at != std::string::npos; at = board.find(played, at + 1)) {
+        ++counted;
+    }
+    EXPECT_EQ(counted, 2) << board;
+}
+
+TEST(SqliteStore, RefusesADamagedFile) {
     TempFolder folder;
     const std::string damaged = folder.path + "/damaged.sqlite";
     std::ofstream(damaged) << std::string(8192, 'x');
-    GameStore store;
     std::string error;
-    EXPECT_EQ(store.Open(damaged, error), GameStore::OpenResult::Damaged);
-    const std::string newer = folder.path + "/newer.sqlite";
-    sqlite3* db = nullptr;
-    sqlite3_open(newer.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    EXPECT_NE(store.Open(newer, error), GameStore::OpenResult::Ok);
-    EXPECT_NE(error.find("newer"), std::string::npos) << error;
+    EXPECT_EQ(GameStore::Make(damaged)->Open(error), GameStore::OpenResult::Damaged);
+}
+
+// A URL that names no reachable server fails within the time limit with
+// a message that keeps the password out.
+TEST(PostgresStore, AnUnreachableDatabaseIsToldQuicklyWithoutItsPassword) {
+    std::string error;
+    const auto store = GameStore::Make("postgresql://quarnex:secret@127.0.0.1:1/quarnex");
+    EXPECT_EQ(store->Open(error), GameStore::OpenResult::Unavailable);
+    EXPECT_EQ(error.find("secret"), std::string::npos) << error;
+    EXPECT_NE(error.find("quarnex:***@127.0.0.1:1"), std::string::npos) << error;
 }
 
 // A crash while a game was being appended leaves a cut record: the games
